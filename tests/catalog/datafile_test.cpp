@@ -252,10 +252,10 @@ TEST_F(DataFileTest, FailedAddingLoadKeepsTheCatalogPassword) {
     EXPECT_FALSE(LoadCatalog(Path(u"export.xml"), catalog_, settings_, true, &user_).ok);
     EXPECT_EQ(settings_.password, u"mine");
     EXPECT_EQ(catalog_.records.size(), 1u);
-    // The right one is taken over, as for any encrypted file that loads.
+    // The right one opens the file; the catalog keeps its own password.
     user_.passwords.push_back(std::u16string(u"other"));
     EXPECT_TRUE(LoadCatalog(Path(u"export.xml"), catalog_, settings_, true, &user_).ok);
-    EXPECT_EQ(settings_.password, u"other");
+    EXPECT_EQ(settings_.password, u"mine");
     EXPECT_EQ(catalog_.records.size(), 4u);
 }
 
@@ -492,6 +492,44 @@ TEST_F(DataFileTest, FormatProblemSuppressesBackupAndRestoreCopies) {
     EXPECT_EQ(Read(file_.path), good);
 }
 
+#ifndef _WIN32
+// A data file reached through a symbolic link stays a link: saving and
+// restoring replace the file it points to, and the killed saves' leftovers
+// are cleared beside that file. The backup goes beside the link, with the
+// pictures folder, where the user named the catalog.
+TEST_F(DataFileTest, DataFileBehindASymbolicLinkStaysALink) {
+    auto native = [&](std::u16string_view name) {
+        std::u16string path = Path(name);
+        std::replace(path.begin(), path.end(), u'\\', u'/');
+        return std::filesystem::path(path);
+    };
+    ASSERT_TRUE(platform::CreateFolders(Path(u"real")));
+    const std::u16string target = Path(u"real\\Kodrinxml");
+    Settings s = SampleSettings();
+    s.backup = true;
+    ASSERT_TRUE(SaveCatalog(SampleCatalog(), s, target, u""));
+    const Bytes saved = Read(target);
+    std::filesystem::create_symlink(std::filesystem::path("real") / "Kodrinxml", native(u"Kodrinxml"));
+    const std::u16string leftover = target + u".0123456789abcdef.tmp";
+    ASSERT_TRUE(platform::WriteFileAtomically(leftover, Bytes{1}));
+
+    ASSERT_TRUE(LoadDataFile(file_, file_.path, false, false).ok);
+    EXPECT_FALSE(platform::FileExists(leftover));
+    EXPECT_FALSE(std::filesystem::is_symlink(native(u"Kodrinxml.bak")));
+    EXPECT_EQ(Read(BackupPath(file_.path)), saved);
+
+    AddRecord(catalog_, Record(u"added", u"Utilities"), false);
+    ASSERT_TRUE(SaveDataFile(file_));
+    EXPECT_TRUE(std::filesystem::is_symlink(native(u"Kodrinxml")));
+    EXPECT_EQ(LoadedDocument(target), Document(catalog_, settings_));
+    EXPECT_EQ(platform::ListFiles(Path(u"real")), std::vector<std::u16string>{u"Kodrinxml"});
+
+    ASSERT_TRUE(LoadDataFile(file_, BackupPath(file_.path), true, false).ok);
+    EXPECT_TRUE(std::filesystem::is_symlink(native(u"Kodrinxml")));
+    EXPECT_EQ(Read(target), saved);
+}
+#endif
+
 TEST_F(DataFileTest, RestoreCopiesTheBackupOverTheDataFile) {
     Settings s = SampleSettings();
     s.backup = true;
@@ -620,7 +658,11 @@ TEST_F(DataFileTest, PicturesGoBesideTheDataFileWhenNotStoredInIt) {
     ASSERT_TRUE(SaveCatalog(c, s, Path(u"out\\export.xml"), u"Pics", o));
     const std::u16string images = Path(u"Images\\");
     EXPECT_EQ(PicturesFolder(file_.path), images);
-    EXPECT_EQ(platform::ListFiles(images), (std::vector<std::u16string>{u"anim.gif", u"box.JPG", u"shot.png"}));
+    // ".." is saved under a safe name; bytes that do not decode are written
+    // as they are under their picture name.
+    EXPECT_EQ(platform::ListFiles(images), (std::vector<std::u16string>{u"anim.gif", u"box.JPG", u"broken.png",
+                                                                         u"picture", u"shot.png"}));
+    EXPECT_EQ(Read(images + u"broken.png"), (Bytes{1, 2, 3}));
     EXPECT_FALSE(platform::FolderExists(Path(u"out\\Images")));
     const Bytes shot = Read(images + u"shot.png");
     ASSERT_GE(shot.size(), 4u);
@@ -655,6 +697,139 @@ TEST_F(DataFileTest, PicturesGoBesideTheDataFileWhenNotStoredInIt) {
     EXPECT_FALSE(platform::FileExists(Path(u"escape.png")));
     EXPECT_TRUE(SavePicture(c.records[0], Path(u"new\\deeper")));
     EXPECT_EQ(Read(Path(u"new\\deeper\\shot.png")), shot);
+}
+
+// A solid 2 x 2 picture of one colour, as PNG.
+Bytes SolidPng(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    platform::Image image;
+    image.width = 2;
+    image.height = 2;
+    for (int i = 0; i < 4; ++i) image.pixels.insert(image.pixels.end(), {red, green, blue, 255});
+    Bytes png;
+    EXPECT_TRUE(platform::EncodeImage(image, platform::ImageFormat::Png, png));
+    return png;
+}
+
+// With pictures beside the data file, every record keeps its own picture
+// across a restart: no two records share a file (letter case ignored), a
+// record whose file is already there keeps its name, and no picture is lost
+// for its name or its bytes.
+TEST_F(DataFileTest, EveryPictureKeepsAFileOfItsOwn) {
+    struct Case {
+        const char16_t* name;
+        Bytes bytes;                 // empty: the picture is only in the folder
+        const char16_t* savedAs;     // the name after a restart
+        bool inFolder;               // a file of that name holds the picture
+    };
+    const Bytes blue = SolidPng(0, 0, 255);
+    const std::vector<Case> cases = {
+        {u"kept.png", {}, u"kept.png", true},                             // its file is already there
+        {u"kept.png", SolidPng(255, 0, 0), u"kept (2).png", true},       // same name, other picture
+        {u"logo.png", SolidPng(0, 255, 0), u"logo.png", true},           // the first one keeps it
+        {u"LOGO.PNG", SolidPng(255, 255, 0), u"LOGO (3).PNG", true},     // "(2)" is taken below
+        {u"logo (2).png", SolidPng(255, 255, 255), u"logo (2).png", true},
+        {u"a/x:y.png", SolidPng(9, 9, 9), u"x_y.png", true},             // not a plain name
+        {u"..", SolidPng(1, 2, 3), u"picture", true},
+        {u"CON.png", SolidPng(4, 5, 6), u"_CON.png", true},              // a device on Windows
+        {u"scan.tif", {7, 7, 7}, u"scan.tif", true},                     // another codec may read it
+        {u"notes.txt", {8, 8, 8}, u"notes.txt", false},                  // stays in the document
+    };
+    const std::u16string images = PicturesFolder(file_.path);
+    ASSERT_TRUE(platform::CreateFolders(images));
+    ASSERT_TRUE(platform::WriteFileAtomically(images + u"kept.png", blue));
+    for (const Case& c : cases) {
+        ApplicationRecord r = Record(c.name, u"Pics");
+        r.pictureName = c.name;
+        r.picture = c.bytes;
+        AddRecord(catalog_, r, false);
+    }
+    settings_.storeImages = false;
+    ASSERT_TRUE(SaveDataFile(file_));
+
+    Catalog loaded;
+    Settings s = NewSettings();
+    ASSERT_TRUE(LoadCatalog(file_.path, loaded, s, false, nullptr).ok);
+    ASSERT_EQ(loaded.records.size(), cases.size());
+    std::vector<std::u16string> keys;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const ApplicationRecord& r = loaded.records[i];
+        SCOPED_TRACE(platform::ToUtf8(c.name));
+        EXPECT_EQ(r.pictureName, c.savedAs);
+        std::u16string key = r.pictureName;
+        for (char16_t& ch : key) ch = ch < 128 ? static_cast<char16_t>(std::toupper(ch)) : ch;
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), key), 0);
+        keys.push_back(key);
+        Bytes stored;
+        const bool inFolder = platform::ReadWholeFile(images + r.pictureName, stored);
+        EXPECT_EQ(inFolder, c.inFolder);
+        const Bytes expected = c.bytes.empty() ? blue : c.bytes;
+        platform::Image want, got;
+        if (!c.inFolder) {
+            EXPECT_EQ(r.picture, expected);
+        } else if (platform::DecodeImage(expected, want)) {
+            ASSERT_TRUE(platform::DecodeImage(stored, got));
+            EXPECT_EQ(got.pixels, want.pixels);
+        } else {
+            EXPECT_EQ(stored, expected);
+        }
+    }
+    // Nothing was written anywhere but into the pictures folder.
+    EXPECT_EQ(platform::ListFiles(folder_), (std::vector<std::u16string>{u"Kodrinxml"}));
+    EXPECT_EQ(platform::ListFiles(images).size(), cases.size() - 1);
+
+    // An export of one category names the files as the data file does.
+    catalog_.records[2].categories = {u"Other"};
+    SaveOptions o;
+    o.dataFile = file_.path;
+    ASSERT_TRUE(SaveCatalog(catalog_, settings_, Path(u"pics.xml"), u"Pics", o));
+    Catalog exported;
+    ASSERT_TRUE(LoadCatalog(Path(u"pics.xml"), exported, s, false, nullptr).ok);
+    ASSERT_EQ(exported.records.size(), cases.size() - 1);
+    EXPECT_EQ(exported.records[2].pictureName, u"LOGO (3).PNG");
+}
+
+// A stored full path is read only when it leads to a picture: a loaded or
+// imported file cannot pull any other local file into a record (and from
+// there into an export).
+TEST_F(DataFileTest, FullPicturePathsReadOnlyPictures) {
+    const Bytes png = SmallPng();
+    const std::u16string secret = u"-----BEGIN OPENSSH PRIVATE KEY-----\r\nb3BlbnNzaC1rZXktdjEAAAAA\r\n";
+    ASSERT_TRUE(platform::WriteFileAtomically(Path(u"logo.png"), png));
+    ASSERT_TRUE(platform::WriteFileAtomically(
+        Path(u"id_rsa"), Bytes(reinterpret_cast<const std::uint8_t*>(secret.data()),
+                               reinterpret_cast<const std::uint8_t*>(secret.data() + secret.size()))));
+    ASSERT_TRUE(platform::WriteFileAtomically(Path(u"fake.png"), Bytes{137, 'P', 'N', 'G', 13, 10, 26, 10, 0}));
+    auto markup = [&](std::u16string_view pictureName) {
+        return u"<KODRIN>\r\n<DATAVERSION>1000</DATAVERSION>\r\n<APPLICATIONLIST>\r\n<APPLICATION>\r\n<PICTURENAME>" +
+               std::u16string(pictureName) + u"</PICTURENAME>\r\n</APPLICATION>\r\n</APPLICATIONLIST>\r\n</KODRIN>\r\n";
+    };
+    struct Case {
+        std::u16string pictureName;
+        bool taken;
+        const char16_t* name;
+    };
+    const Case cases[] = {
+        {Path(u"logo.png"), true, u"logo.png"},
+        {Path(u"id_rsa"), false, u"id_rsa"},
+        {Path(u"fake.png"), false, u"fake.png"},
+        {u"..\\..\\id_rsa", false, u"id_rsa"},
+        {u"../../id_rsa", false, u"id_rsa"},  // no "\\": never read, and no folder in the name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::ToUtf8(c.pictureName));
+        const std::u16string doc = markup(c.pictureName);
+        ASSERT_TRUE(platform::WriteFileAtomically(
+            Path(u"in.xml"), Bytes(reinterpret_cast<const std::uint8_t*>(doc.data()),
+                                   reinterpret_cast<const std::uint8_t*>(doc.data() + doc.size()))));
+        for (const bool add : {false, true}) {
+            ASSERT_TRUE(LoadDataFile(file_, Path(u"in.xml"), false, add).ok);
+            ASSERT_FALSE(catalog_.records.empty());
+            const ApplicationRecord& r = catalog_.records.back();
+            EXPECT_EQ(r.picture, c.taken ? png : Bytes{});
+            EXPECT_EQ(r.pictureName, c.name);
+        }
+    }
 }
 
 // A picture file holds what the screen shows: 24 bits a pixel, with the
